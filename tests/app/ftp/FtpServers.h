@@ -24,6 +24,12 @@ struct FtpServerOptions {
     bool offerMdtm = true;  // pyftpdlib only: false hides files' exact times
     bool hostile = false;   // pyftpdlib only: the root lists names that try to leave it
     bool traps = false;     // pyftpdlib only: entering "locked" is refused, "vanish" hangs up
+    // pyftpdlib only: uploads received at this many bytes a second at most
+    // (0: no limit), an upload's data connection dropped after this many
+    // bytes (0: never), a rename onto an existing file refused.
+    int64_t uploadLimit = 0;
+    int64_t cutUploadsAfter = 0;
+    bool renameOver = true;
 };
 
 class FtpServer {
@@ -42,6 +48,8 @@ public:
     // "127.0.0.1:port", as the server field of a site takes it.
     std::string Address() const;
     int Port() const { return m_port; }
+    // "ftp://user:password@127.0.0.1:port/folder/", as velloran-cli takes it.
+    std::string Url() const { return "ftp://" + m_user + ":" + m_password + "@" + Address() + m_serverFolder; }
     const std::string& User() const { return m_user; }
     const std::string& Password() const { return m_password; }
     // The folder tests work in, as the server names it ("/" or "/pub/"), and
@@ -57,6 +65,9 @@ public:
     void MakeFile(const std::string& relative, const std::string& contents, int64_t rawTime = 0) const;
     void MakeDir(const std::string& relative) const;
     void MakeSparseFile(const std::string& relative, int64_t size) const;
+
+    // Ends the server at once, as a crash would (SIGKILL).
+    void Kill();
 
     // The server's log: what it accepted and, for vsftpd, every command.
     std::string Log() const;
