@@ -7,6 +7,7 @@
 #include "controls/OleColor.h"
 #include "controls/PropertyBag.h"
 #include "controls/Twips.h"
+#include "controls/VirtualKeys.h"
 #include "controls/XPButtonPainter.h"
 
 #include <QApplication>
@@ -30,36 +31,12 @@ constexpr int kPictureSizeStep = 8;   // stored as size code x 8 + 16
 constexpr int kPictureSizeBase = 16;
 constexpr int kCustomPointer = 99;
 
-// The platform's virtual-key numbers for the keys a host may look at.
+// The platform's virtual-key numbers for the keys a host may look at; a key
+// without one keeps Qt's number.
 int VirtualKey(int qtKey)
 {
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return qtKey;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return 0x70 + (qtKey - Qt::Key_F1);
-    switch (qtKey) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Pause: return 0x13;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    default: return qtKey & 0xFFFF;
-    }
+    const uint8_t code = VirtualKeys::FromQt(qtKey).code;
+    return code != 0 ? code : qtKey & 0xFFFF;
 }
 
 int ShiftState(Qt::KeyboardModifiers modifiers)
