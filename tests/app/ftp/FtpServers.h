@@ -4,6 +4,8 @@
 // with everything it wrote, when the object goes away.
 #pragma once
 
+#include "tests/app/ftp/TestCertificate.h"
+#include "tests/support/PeerProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <sys/types.h>
@@ -16,6 +18,8 @@
 namespace velloran::test {
 
 enum class FtpServerKind { Pyftpdlib, Vsftpd };
+// Plain FTP, TLS after AUTH TLS (ftpes://) or TLS from the first byte (ftps://).
+enum class FtpTls { None, Explicit, Implicit };
 
 struct FtpServerOptions {
     bool writable = true;   // uploads, deletes and new folders allowed
@@ -30,6 +34,9 @@ struct FtpServerOptions {
     int64_t uploadLimit = 0;
     int64_t cutUploadsAfter = 0;
     bool renameOver = true;
+    // vsftpd only: TLS required for the login and every transfer, with a
+    // certificate of a CA of the server's own.
+    FtpTls tls = FtpTls::None;
 };
 
 class FtpServer {
@@ -45,11 +52,15 @@ public:
     FtpServer& operator=(const FtpServer&) = delete;
 
     const char* Name() const;
-    // "127.0.0.1:port", as the server field of a site takes it.
+    // "127.0.0.1:port", and the server field of a site: the same, with
+    // "ftpes://" or "ftps://" in front for a TLS server.
     std::string Address() const;
+    std::string Server() const { return m_scheme == "ftp://" ? Address() : m_scheme + Address(); }
     int Port() const { return m_port; }
     // "ftp://user:password@127.0.0.1:port/folder/", as velloran-cli takes it.
-    std::string Url() const { return "ftp://" + m_user + ":" + m_password + "@" + Address() + m_serverFolder; }
+    std::string Url() const { return m_scheme + m_user + ":" + m_password + "@" + Address() + m_serverFolder; }
+    // The TLS server's certificate; nullptr for plain FTP.
+    const TestCertificate* Certificate() const { return m_certificate.get(); }
     const std::string& User() const { return m_user; }
     const std::string& Password() const { return m_password; }
     // The folder tests work in, as the server names it ("/" or "/pub/"), and
@@ -78,6 +89,8 @@ private:
     explicit FtpServer(FtpServerKind kind);
     void StartPyftpd(const FtpServerOptions& options);
     void StartVsftpd(const FtpServerOptions& options);
+    // The vsftpd settings that require TLS with a new certificate.
+    std::string TlsSettings(FtpTls tls);
     // Starts argv as a process group of its own; stdout to `out` when >= 0.
     void Launch(const std::vector<std::string>& argv, int out);
     void Stop();
@@ -85,13 +98,15 @@ private:
 
     FtpServerKind m_kind;
     TempDir m_dir;
-    pid_t m_pid = -1;
+    std::unique_ptr<PeerProcess> m_process;
     int m_port = 0;
     std::string m_user;
     std::string m_password;
     std::string m_serverFolder;
     std::string m_localFolder;
     std::string m_log;
+    std::string m_scheme = "ftp://";
+    std::unique_ptr<TestCertificate> m_certificate;
     uid_t m_owner = static_cast<uid_t>(-1);
     gid_t m_group = static_cast<gid_t>(-1);
 };
